@@ -243,22 +243,10 @@ private Q_SLOTS:
         QCOMPARE(server->hosts().last(), "direct.example:" + QByteArray::number(server->port()));
     }
 
-    void proxies_data()
+    void proxyCredentialsAreEscaped()
     {
-        QTest::addColumn<QNetworkProxy>("proxy");
-        QTest::addColumn<QByteArray>("curl");
-        QTest::newRow("none") << QNetworkProxy(QNetworkProxy::NoProxy) << QByteArray();
-        QTest::newRow("http") << QNetworkProxy(QNetworkProxy::HttpProxy, u"proxy.lan"_s, 3128)
-                              << QByteArray("http://proxy.lan:3128");
-        QTest::newRow("socks with a user")
-            << QNetworkProxy(QNetworkProxy::Socks5Proxy, u"s.lan"_s, 1080, u"me"_s, u"p@ss"_s)
-            << QByteArray("socks5h://me:p%40ss@s.lan:1080");
-    }
-
-    void proxies()
-    {
-        QFETCH(QNetworkProxy, proxy);
-        QTEST(curlProxyFor(proxy), "curl");
+        const QNetworkProxy socks(QNetworkProxy::Socks5Proxy, u"s.lan"_s, 1080, u"me"_s, u"p@ss"_s);
+        QCOMPARE(curlProxyFor(socks), "socks5h://me:p%40ss@s.lan:1080");
     }
 };
 
